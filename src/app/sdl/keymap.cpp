@@ -1,0 +1,88 @@
+#include "app/sdl/keymap.h"
+
+namespace kolvane::sdl {
+
+namespace {
+
+struct KeyCode {
+    SDL_Keycode key;
+    std::uint8_t vk;
+};
+
+// Keys outside the letter and digit ranges.
+constexpr KeyCode kNamedKeys[] = {
+    {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},          {SDLK_RETURN, 0x0D},
+    {SDLK_LSHIFT, 0x10},       {SDLK_RSHIFT, 0x10},       {SDLK_LCTRL, 0x11},
+    {SDLK_RCTRL, 0x11},        {SDLK_LALT, 0x12},         {SDLK_RALT, 0x12},
+    {SDLK_PAUSE, 0x13},        {SDLK_CAPSLOCK, 0x14},     {SDLK_ESCAPE, 0x1B},
+    {SDLK_SPACE, 0x20},        {SDLK_PAGEUP, 0x21},       {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23},          {SDLK_HOME, 0x24},         {SDLK_LEFT, 0x25},
+    {SDLK_UP, 0x26},           {SDLK_RIGHT, 0x27},        {SDLK_DOWN, 0x28},
+    {SDLK_PRINTSCREEN, 0x2C},  {SDLK_INSERT, 0x2D},       {SDLK_DELETE, 0x2E},
+    {SDLK_LGUI, 0x5B},         {SDLK_RGUI, 0x5C},         {SDLK_APPLICATION, 0x5D},
+    {SDLK_KP_0, 0x60},         {SDLK_KP_1, 0x61},         {SDLK_KP_2, 0x62},
+    {SDLK_KP_3, 0x63},         {SDLK_KP_4, 0x64},         {SDLK_KP_5, 0x65},
+    {SDLK_KP_6, 0x66},         {SDLK_KP_7, 0x67},         {SDLK_KP_8, 0x68},
+    {SDLK_KP_9, 0x69},         {SDLK_KP_MULTIPLY, 0x6A},  {SDLK_KP_PLUS, 0x6B},
+    {SDLK_KP_MINUS, 0x6D},     {SDLK_KP_PERIOD, 0x6E},    {SDLK_KP_DIVIDE, 0x6F},
+    {SDLK_KP_ENTER, 0x0D},     {SDLK_F1, 0x70},           {SDLK_F2, 0x71},
+    {SDLK_F3, 0x72},           {SDLK_F4, 0x73},           {SDLK_F5, 0x74},
+    {SDLK_F6, 0x75},           {SDLK_F7, 0x76},           {SDLK_F8, 0x77},
+    {SDLK_F9, 0x78},           {SDLK_F10, 0x79},          {SDLK_F11, 0x7A},
+    {SDLK_F12, 0x7B},          {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},
+    {SDLK_SEMICOLON, 0xBA},    {SDLK_EQUALS, 0xBB},       {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD},        {SDLK_PERIOD, 0xBE},       {SDLK_SLASH, 0xBF},
+    {SDLK_BACKQUOTE, 0xC0},    {SDLK_LEFTBRACKET, 0xDB},  {SDLK_BACKSLASH, 0xDC},
+    {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+};
+
+// The held state also tells left and right modifier keys apart.
+int sidedVirtualKey(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_LSHIFT:
+            return 0xA0;
+        case SDL_SCANCODE_RSHIFT:
+            return 0xA1;
+        case SDL_SCANCODE_LCTRL:
+            return 0xA2;
+        case SDL_SCANCODE_RCTRL:
+            return 0xA3;
+        case SDL_SCANCODE_LALT:
+            return 0xA4;
+        case SDL_SCANCODE_RALT:
+            return 0xA5;
+        default:
+            return 0;
+    }
+}
+
+constexpr std::uint8_t kHeld = 0x80;
+
+}  // namespace
+
+int virtualKeyFromKeycode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 0x41 + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return 0x30 + (key - SDLK_0);
+    for (const KeyCode& k : kNamedKeys) {
+        if (k.key == key) return k.vk;
+    }
+    return 0;
+}
+
+std::int64_t keyDataFor(bool repeat) {
+    return 1 | (repeat ? kKeyRepeatBit : 0);
+}
+
+void readHeldKeys(const Uint8* state, int count, KeyboardState& keys) {
+    keys.fill(0);
+    for (int i = 0; i < count; ++i) {
+        if (state[i] == 0) continue;
+        const auto scancode = static_cast<SDL_Scancode>(i);
+        const int vk = virtualKeyFromKeycode(SDL_GetKeyFromScancode(scancode));
+        if (vk != 0) keys[vk] = kHeld;
+        const int sided = sidedVirtualKey(scancode);
+        if (sided != 0) keys[sided] = kHeld;
+    }
+}
+
+}  // namespace kolvane::sdl

@@ -59,16 +59,25 @@ int seed(const std::string& db, long games) {
         const std::string n = std::to_string(games);
         const std::string sql =
             "BEGIN;"
-            "INSERT INTO recordings (id, player_key, player, submitted_ms, ticket_issued_ms, status, "
+            "INSERT INTO recordings (id, player_key, player, submitted_ms, ticket_issued_ms, "
+            "status, "
             "ranked) SELECT md5(i::text) || md5((i + 1)::text), 'player ' || i, 'Player ' || i, "
-            "1800000000000 + i, 1800000000000 + i, 'verified', true FROM generate_series(1, " + n + ") i;"
+            "1800000000000 + i, 1800000000000 + i, 'verified', true FROM generate_series(1, " +
+            n +
+            ") i;"
             "INSERT INTO recording_files (id, body) SELECT md5(i::text) || md5((i + 1)::text), "
-            "'tick 1'::bytea FROM generate_series(1, " + n + ") i;"
+            "'tick 1'::bytea FROM generate_series(1, " +
+            n +
+            ") i;"
             "INSERT INTO games SELECT md5(i::text) || md5((i + 1)::text), 1, (i * 7919) % 100000, "
-            "1 + i % 20, 1000 + i % 5000 FROM generate_series(1, " + n + ") i;"
+            "1 + i % 20, 1000 + i % 5000 FROM generate_series(1, " +
+            n +
+            ") i;"
             "INSERT INTO best_games SELECT 'player ' || i, 'Player ' || i, (i * 7919) % 100000, "
             "1 + i % 20, 1, 1800000000000 + i, md5(i::text) || md5((i + 1)::text) "
-            "FROM generate_series(1, " + n + ") i;"
+            "FROM generate_series(1, " +
+            n +
+            ") i;"
             "COMMIT; ANALYZE;";
         PGresult* r = PQexec(c, sql.c_str());
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -82,7 +91,8 @@ int seed(const std::string& db, long games) {
         sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* statements[4] = {};
         const char* sql[4] = {
-            "INSERT INTO recordings (id, player_key, player, submitted_ms, ticket_issued_ms, status, "
+            "INSERT INTO recordings (id, player_key, player, submitted_ms, ticket_issued_ms, "
+            "status, "
             "ranked) VALUES (?1, ?2, ?3, ?4, ?4, 'verified', 1)",
             "INSERT INTO recording_files (id, body) VALUES (?1, 'tick 1')",
             "INSERT INTO games VALUES (?1, 1, ?5, ?6, 1000)",
@@ -169,7 +179,8 @@ int submit(int port, int clients, int count) {
     std::mutex mutex;
     std::vector<double> ms;
     std::vector<int> statuses;
-    const long salt = static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
+    const long salt =
+        static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
     std::vector<std::thread> threads;
     for (int t = 0; t < clients; ++t) {
         threads.emplace_back([&] {
@@ -180,8 +191,10 @@ int submit(int port, int clients, int count) {
                 const std::string body = "clock 1500000000\nseed 1\nsize 740x580\ntick 10\n# " +
                                          std::to_string(salt) + "-" + std::to_string(i) + "\n";
                 const auto start = Clock::now();
-                const auto r = client.Post("/api/recordings?player=Bench", headers, body, "text/plain");
-                const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                const auto r =
+                    client.Post("/api/recordings?player=Bench", headers, body, "text/plain");
+                const double took =
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 const std::lock_guard lock(mutex);
                 ms.push_back(took);
                 statuses.push_back(r ? r->status : 0);
@@ -190,9 +203,10 @@ int submit(int port, int clients, int count) {
     }
     for (std::thread& t : threads) t.join();
     const long accepted = std::count(statuses.begin(), statuses.end(), 202);
-    std::printf("%d submissions from %d clients: %ld answered 202; p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                count, clients, accepted, percentile(ms, 0.5), percentile(ms, 0.99),
-                *std::max_element(ms.begin(), ms.end()));
+    std::printf(
+        "%d submissions from %d clients: %ld answered 202; p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+        count, clients, accepted, percentile(ms, 0.5), percentile(ms, 0.99),
+        *std::max_element(ms.begin(), ms.end()));
     return accepted == count ? 0 : 1;
 }
 
@@ -202,12 +216,15 @@ int verify(int port, const std::string& file, int runs) {
     httplib::Client client("127.0.0.1", port);
     httplib::Headers headers{{"Authorization", "Bearer bench-key-0123456789"}};
     std::vector<double> seconds;
-    const long salt = static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
+    const long salt =
+        static_cast<long>(std::chrono::system_clock::now().time_since_epoch().count());
     for (int i = 0; i < runs; ++i) {
-        const std::string body = text + "# copy " + std::to_string(salt) + "-" + std::to_string(i) + "\n";
+        const std::string body =
+            text + "# copy " + std::to_string(salt) + "-" + std::to_string(i) + "\n";
         const auto r = client.Post("/api/recordings?player=Bench", headers, body, "text/plain");
         if (!r || r->status != 202) {
-            std::fprintf(stderr, "the submission was not queued: %s\n", r ? r->body.c_str() : "no answer");
+            std::fprintf(stderr, "the submission was not queued: %s\n",
+                         r ? r->body.c_str() : "no answer");
             return 1;
         }
         const std::string id = nlohmann::json::parse(r->body)["id"];
@@ -221,8 +238,8 @@ int verify(int port, const std::string& file, int runs) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    std::printf("the server's verification, %d runs: median %.3f s CPU (min %.3f, max %.3f)\n", runs,
-                percentile(seconds, 0.5), percentile(seconds, 0), percentile(seconds, 1));
+    std::printf("the server's verification, %d runs: median %.3f s CPU (min %.3f, max %.3f)\n",
+                runs, percentile(seconds, 0.5), percentile(seconds, 0), percentile(seconds, 1));
     return 0;
 }
 
@@ -232,7 +249,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 3 && a[0] == "seed") return seed(a[1], std::stol(a[2]));
     if (a.size() == 3 && a[0] == "query") return query(a[1], std::stoi(a[2]));
-    if (a.size() == 4 && a[0] == "submit") return submit(std::stoi(a[1]), std::stoi(a[2]), std::stoi(a[3]));
+    if (a.size() == 4 && a[0] == "submit")
+        return submit(std::stoi(a[1]), std::stoi(a[2]), std::stoi(a[3]));
     if (a.size() == 4 && a[0] == "verify") return verify(std::stoi(a[1]), a[2], std::stoi(a[3]));
     std::fprintf(stderr, "usage: see bench/server/server_bench.cpp\n");
     return 2;

@@ -186,6 +186,7 @@ int submit(int port, int clients, int count) {
         threads.emplace_back([&] {
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             httplib::Headers headers{{"Authorization", "Bearer bench-key-0123456789"}};
             for (int i = next++; i < count; i = next++) {
                 const std::string body = "clock 1500000000\nseed 1\nsize 740x580\ntick 10\n# " +
